@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/new_machine.h"
+#include "app/schedule_commands.h"
 
 namespace quorvale {
 namespace {
@@ -15,6 +16,7 @@ struct CommandShape {
   const char* target;  // what stands behind the word; null: nothing does
   bool target_is_optional;
   std::vector<std::string> options;
+  const char* value = nullptr;  // what stands behind the target
 };
 
 const std::vector<CommandShape>& Commands() {
@@ -26,7 +28,8 @@ const std::vector<CommandShape>& Commands() {
        true,
        "NAME",
        false,
-       {"--all", "--tick", "--add-folder", "--add-file", "--to", "--level", "--password", "--log"}},
+       {"--all", "--tick", "--add-folder", "--add-file", "--to", "--level", "--password", "--log",
+        "--disc", "--ftp"}},
       {"quick", ConsoleCommand::kQuick, true, nullptr, false, {}},
       {"show", ConsoleCommand::kShow, true, "FILE.obk", false, {"--password"}},
       {"restore",
@@ -40,12 +43,56 @@ const std::vector<CommandShape>& Commands() {
   return commands;
 }
 
-const std::vector<CommandShape>& MachineCommands() {
-  static const std::vector<CommandShape> commands = {
-      {"new", ConsoleCommand::kMachineNew, false, "DIR", false, {"--like", "--user"}},
-      {"sample", ConsoleCommand::kMachineSample, false, "DIR", false, {"--like", "--user"}},
+// Commands of two words, by the first one. "list" is what the first word means alone.
+const std::map<std::string, std::vector<CommandShape>>& Groups() {
+  static const std::map<std::string, std::vector<CommandShape>> groups = {
+      {"machine",
+       {
+           {"new", ConsoleCommand::kMachineNew, false, "DIR", false, {"--like", "--user"}},
+           {"sample", ConsoleCommand::kMachineSample, false, "DIR", false, {"--like", "--user"}},
+       }},
+      {"logs",
+       {
+           {"list", ConsoleCommand::kLogsList, true, nullptr, false, {}},
+           {"show", ConsoleCommand::kLogsShow, true, "NAME", false, {}},
+           {"delete", ConsoleCommand::kLogsDelete, true, "NAME", false, {}},
+       }},
+      {"settings",
+       {
+           {"list", ConsoleCommand::kSettingsList, true, nullptr, false, {}},
+           {"get", ConsoleCommand::kSettingsGet, true, "NAME", false, {}},
+           {"set", ConsoleCommand::kSettingsSet, true, "NAME", false, {}, "VALUE"},
+       }},
+      {"schedule",
+       {
+           {"add",
+            ConsoleCommand::kScheduleAdd,
+            true,
+            "NAME",
+            false,
+            {"--at", "--daily", "--days", "--type"}},
+           {"list", ConsoleCommand::kScheduleList, true, nullptr, false, {}},
+           {"show", ConsoleCommand::kScheduleShow, true, "NAME", false, {}},
+           {"delete", ConsoleCommand::kScheduleDelete, true, "NAME", false, {}},
+       }},
   };
-  return commands;
+  return groups;
+}
+
+const CommandShape* FindCommand(const std::vector<CommandShape>& commands,
+                                const std::string& word) {
+  for (const CommandShape& shape : commands) {
+    if (word == shape.word) return &shape;
+  }
+  return nullptr;
+}
+
+std::string WordsOf(const std::vector<CommandShape>& commands) {
+  std::string words;
+  for (const CommandShape& shape : commands) {
+    words += (words.empty() ? "\"" : " or \"") + std::string(shape.word) + "\"";
+  }
+  return words;
 }
 
 class Reader {
@@ -75,22 +122,29 @@ class Reader {
     return ReadWord(word);
   }
   bool ReadWord(const std::string& word) {
-    if (shape_ == nullptr) {
-      const std::vector<CommandShape>& commands = in_machine_ ? MachineCommands() : Commands();
-      if (!in_machine_ && word == "machine") {
-        in_machine_ = true;
+    if (shape_ == nullptr) return ReadCommand(word);
+    if (shape_->target != nullptr && options.target.empty()) {
+      return ReadTarget(shape_->target, word, &options.target);
+    }
+    if (shape_->value != nullptr && options.value.empty()) {
+      return ReadTarget(shape_->value, word, &options.value);
+    }
+    return Fail("\"" + word + "\" is one word too many.");
+  }
+  bool ReadCommand(const std::string& word) {
+    if (group_ == nullptr) {
+      const auto group = Groups().find(word);
+      if (group != Groups().end()) {
+        group_ = &*group;
         return true;
       }
-      for (const CommandShape& shape : commands) {
-        if (word == shape.word) shape_ = &shape;
-      }
-      return shape_ != nullptr || Fail("There is no command \"" + word + "\".");
     }
-    if (shape_->target == nullptr || !options.target.empty()) {
-      return Fail("\"" + word + "\" is one word too many.");
-    }
-    if (word.empty()) return Fail(std::string(shape_->target) + " is empty.");
-    options.target = word;
+    shape_ = FindCommand(group_ != nullptr ? group_->second : Commands(), word);
+    return shape_ != nullptr || Fail("There is no command \"" + word + "\".");
+  }
+  bool ReadTarget(const char* name, const std::string& word, std::string* target) {
+    if (word.empty()) return Fail(std::string(name) + " is empty.");
+    *target = word;
     return true;
   }
   bool ReadOption(const std::string& option) {
@@ -103,28 +157,39 @@ class Reader {
     const std::map<std::string, bool*> flags = {
         {"--all", &options.all},
         {"--log", &options.log},
+        {"--daily", &options.daily},
         {"--keep", &options.keep},
         {"--no-restore-folder", &options.no_restore_folder}};
     if (const auto flag = flags.find(option); flag != flags.end()) {
       *flag->second = true;
       return true;
     }
-    const std::map<std::string, std::string*> texts = {
-        {"--machine", &options.machine}, {"--like", &options.like},
-        {"--user", &options.user},       {"--to", &options.to},
-        {"--level", &options.level},     {"--password", &options.password}};
+    const std::map<std::string, std::string*> texts = {{"--machine", &options.machine},
+                                                       {"--like", &options.like},
+                                                       {"--user", &options.user},
+                                                       {"--to", &options.to},
+                                                       {"--at", &options.at},
+                                                       {"--days", &options.days},
+                                                       {"--type", &options.type},
+                                                       {"--level", &options.level},
+                                                       {"--password", &options.password},
+                                                       {"--disc", &options.disc}};
     const std::map<std::string, std::vector<std::string>*> lists = {
         {"--tick", &options.ticks},
         {"--add-folder", &options.add_folders},
         {"--add-file", &options.add_files}};
     const auto text = texts.find(option);
     const auto list = lists.find(option);
-    if (text == texts.end() && list == lists.end()) {
+    if (text == texts.end() && list == lists.end() && option != "--ftp") {
       return Fail("There is no option " + option + ".");
     }
     if (next_ >= arguments_.size()) return Fail("Behind " + option + " something is missing.");
     const std::string& value = arguments_[next_++];
     if (value.empty()) return Fail("What stands behind " + option + " is empty.");
+    if (option == "--ftp") {
+      options.ftp = ReadFtpAddress(value);
+      return options.ftp || Fail("--ftp is ftp://USER:PASSWORD@HOST:PORT/FOLDER.");
+    }
     if (text != texts.end()) {
       *text->second = value;
     } else {
@@ -134,14 +199,19 @@ class Reader {
   }
   bool Check() {
     if (help_) return true;
+    if (shape_ == nullptr && group_ != nullptr) shape_ = FindCommand(group_->second, "list");
     if (shape_ == nullptr) {
-      return Fail(in_machine_ ? "Behind \"machine\" stands \"new\" or \"sample\"."
-                              : "A command is missing.");
+      return Fail(group_ != nullptr
+                      ? "Behind \"" + group_->first + "\" stands " + WordsOf(group_->second) + "."
+                      : "A command is missing.");
     }
     options.command = shape_->command;
     const std::string word = shape_->word;
     if (shape_->target != nullptr && options.target.empty() && !shape_->target_is_optional) {
       return Fail("\"" + word + "\" needs " + shape_->target + ".");
+    }
+    if (shape_->value != nullptr && options.value.empty()) {
+      return Fail("\"" + word + "\" needs " + shape_->value + ".");
     }
     if (shape_->needs_machine && options.machine.empty()) {
       return Fail("\"" + word + "\" needs --machine DIR.");
@@ -151,6 +221,10 @@ class Reader {
       const bool own = std::find(shape_->options.begin(), shape_->options.end(), option) !=
                        shape_->options.end();
       if (!general && !own) return Fail("\"" + word + "\" takes no " + option + ".");
+    }
+    if (shape_->command == ConsoleCommand::kScheduleAdd && !CheckSchedule()) return false;
+    if (options.ftp && !options.disc.empty()) {
+      return Fail("Only one of --disc and --ftp can be given.");
     }
     if (!LayoutOf(options.like, options.user)) {
       return Fail("--like is 95, 98, me, nt40, 2000, xp or vista.");
@@ -162,10 +236,21 @@ class Reader {
     return true;
   }
 
+  bool CheckSchedule() {
+    if (options.at.empty()) return Fail("\"add\" needs --at HH:MM.");
+    if (options.daily && !options.days.empty()) {
+      return Fail("Only one of --daily and --days can be given.");
+    }
+    if (!options.days.empty() && ReadDays(options.days).empty()) {
+      return Fail("--days is a list of MO, TU, WE, TH, FR, SA and SU with commas between.");
+    }
+    return IsScheduleType(options.type) || Fail("--type is quick, custom or auto.");
+  }
+
   const std::vector<std::string>& arguments_;
   size_t next_ = 0;
   const CommandShape* shape_ = nullptr;
-  bool in_machine_ = false;
+  const std::pair<const std::string, std::vector<CommandShape>>* group_ = nullptr;
   bool help_ = false;
   std::vector<std::string> used_;
 };
@@ -190,13 +275,21 @@ const char* ConsoleUsage() {
          "    between\n"
          "quorvale --machine DIR backup NAME [--all] [--tick PATH]... [--add-folder P]...\n"
          "         [--add-file P]... [--to FOLDER] [--level maximum|normal|low|none]\n"
-         "         [--password P] [--log]\n"
+         "         [--password P] [--disc DRIVE | --ftp URL] [--log]\n"
          "quorvale --machine DIR quick\n"
          "    backs up everything that was found, under a name with the date\n"
          "quorvale --machine DIR show FILE.obk [--password P]\n"
          "    prints what a backup holds, as tree does\n"
          "quorvale --machine DIR restore FILE.obk [--all] [--tick PATH]... [--password P]\n"
          "         [--to FOLDER] [--keep] [--no-restore-folder]\n"
+         "quorvale --machine DIR logs [list | show NAME | delete NAME]\n"
+         "    lists, prints or deletes the logs of earlier runs\n"
+         "quorvale --machine DIR settings [list | get NAME | set NAME VALUE]\n"
+         "    prints or changes the program's settings\n"
+         "quorvale --machine DIR schedule add NAME --at HH:MM [--daily | --days MO,FR,...]\n"
+         "         [--type quick|custom|auto]\n"
+         "quorvale --machine DIR schedule [list | show NAME | delete NAME]\n"
+         "    makes, lists, prints or deletes the jobs that start the program at their time\n"
          "quorvale [--machine DIR] scenario FILE\n"
          "    plays a scenario and says whether all went as it says\n"
          "quorvale demo [DIR]\n"
