@@ -121,6 +121,16 @@ TEST_F(FtpBackup, StaysOnTheHardDiskWhereTheServerHasNoRoom) {
   EXPECT_TRUE(fs::exists(MachineHostPath(source_folder_, backups + "Mail.obk")));
 }
 
+TEST_F(FtpBackup, NothingHalfStaysOnAServerThatHadNoRoom) {
+  EXPECT_EQ(WithServers("odd",
+                        "echo earlier > $FTP_ODD_ROOT/upload/Mail.obk\n"
+                        "$BACKUP ftp://full:x@127.0.0.1:$FTP_ODD_PORT/upload\n"
+                        "status=$?\nls $FTP_ODD_ROOT/upload; cat $FTP_ODD_ROOT/upload/Mail.obk\n"
+                        "exit $status"),
+            1);
+  EXPECT_NE(printed_.find("\nMail.obk\nearlier\n"), std::string::npos) << printed_;
+}
+
 TEST(FtpAddress, NamesPersonServerPortAndFolder) {
   const auto address = ReadFtpAddress("ftp://anna:secret@ftp.example.com:2121/backups/mail");
   ASSERT_TRUE(address);
